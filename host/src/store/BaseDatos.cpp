@@ -1,9 +1,11 @@
 #include "Modelo/store/BaseDatos.h"
 
 #include "EsquemaSql.h"
+#include "ServidorPostgres.h"
 
 #include "Modelo/base/Funciones.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -53,8 +55,40 @@ CExcepcionBD::CExcepcionBD(const CString& mensaje, const CString& sql, int codig
 CExcepcionBD::CExcepcionBD(FalloBD fallo, const CString& mensaje, int codigo)
     : std::runtime_error(mensaje.str()), mensaje_(mensaje), codigo_(codigo), fallo_(fallo) {}
 
+bool EsUriServidor(const CString& destino) {
+    const std::string_view d = destino.view();
+    return d.starts_with("postgresql://") || d.starts_with("postgres://");
+}
+
+CString DestinoVisible(const CString& destino) {
+    if (!EsUriServidor(destino))
+        return destino;
+    // scheme://user:password@host...: the password is what lies between the first ':' after the
+    // scheme and the last '@' before the path.
+    std::string d = destino.str();
+    const size_t inicio = d.find("://") + 3;
+    size_t fin = d.find_first_of("/?", inicio);
+    if (fin == std::string::npos)
+        fin = d.size();
+    const size_t arroba = d.rfind('@', fin);
+    if (arroba != std::string::npos && arroba >= inicio) {
+        const size_t dosPuntos = d.find(':', inicio);
+        if (dosPuntos != std::string::npos && dosPuntos < arroba)
+            d.replace(dosPuntos + 1, arroba - dosPuntos - 1, "***");
+    }
+    // A password may also come as a parameter of the query.
+    for (size_t p = d.find("password=", fin); p != std::string::npos;
+         p = d.find("password=", p + 1)) {
+        if (d[p - 1] != '?' && d[p - 1] != '&')
+            continue;
+        const size_t finValor = d.find('&', p);
+        d.replace(p + 9, (finValor == std::string::npos ? d.size() : finValor) - p - 9, "***");
+    }
+    return CString(d);
+}
+
 CString DescribirFalloBD(const CExcepcionBD& e, const CString& ruta) {
-    const CString bd = "la base de datos " + CitaBreve(ruta, 200);
+    const CString bd = "la base de datos " + CitaBreve(DestinoVisible(ruta), 200);
     const CString motivo = " (" + CitaBreve(e.Mensaje(), 200) + ")";
     const CString nada = "; no se ha cambiado nada";
     switch (e.Fallo()) {
@@ -72,6 +106,8 @@ CString DescribirFalloBD(const CExcepcionBD& e, const CString& ruta) {
     case FalloBD::Danada:
         return bd + " está dañada" + motivo + nada;
     case FalloBD::Ajena:
+        if (EsUriServidor(ruta))
+            return bd + " no es de Modelo" + motivo + nada;
         return "el fichero " + CitaBreve(ruta, 200) + " no es una base de datos de Modelo" +
                motivo + nada;
     case FalloBD::NoSeAbre:
@@ -82,6 +118,13 @@ CString DescribirFalloBD(const CExcepcionBD& e, const CString& ruta) {
         return "otro programa ha borrado el diario de " + bd +
                " mientras este lo tenía abierto: este cambio no se ha guardado" + nada +
                "; vuelva a intentarlo";
+    case FalloBD::ServidorInalcanzable:
+        return "no se puede conectar con el servidor de " + bd + motivo + nada;
+    case FalloBD::AutenticacionRechazada:
+        return "el servidor de " + bd + " ha rechazado el usuario o la contraseña" + motivo + nada;
+    case FalloBD::ConexionPerdida:
+        return "se ha perdido la conexión con el servidor de " + bd + motivo +
+               ": lo que no estaba confirmado se ha deshecho" + nada;
     }
     return "error de la base de datos: " + CitaBreve(e.Mensaje(), 400);
 }
@@ -334,6 +377,10 @@ void CBaseDatos::Abrir(const CString& ruta) {
     if (ruta.IsEmpty())
         throw CExcepcionBD(FalloBD::NoSeAbre, "no se ha indicado el fichero");
     ruta_ = ruta;
+    if (EsUriServidor(ruta)) {
+        servidor_ = std::make_unique<ServidorPostgres>(ruta);
+        return;
+    }
     motivoSoloLectura_ = FalloBD::SoloLectura;
     porQueSoloLectura_ = ImpedimentoDeEscritura(Resuelta(ruta));
     try {
@@ -687,6 +734,30 @@ void CBaseDatos::Transaccion::Confirmar() {
     db_.EjecutarScript(nombre_.IsEmpty() ? CString("COMMIT") : "RELEASE " + nombre_);
     --db_.profundidad_;
     abierta_ = false;
+}
+
+std::vector<CString> CBaseDatos::Tablas() {
+    // The schema creates each table after those it references: its order is the order to fill.
+    std::vector<CString> tablas;
+    const std::string_view esquema(sql::kEsquema);
+    constexpr std::string_view kCrear = "CREATE TABLE IF NOT EXISTS ";
+    for (size_t p = esquema.find(kCrear); p != std::string_view::npos;
+         p = esquema.find(kCrear, p + 1)) {
+        const size_t inicio = p + kCrear.size();
+        size_t fin = inicio;
+        while (fin < esquema.size() &&
+               (std::isalnum(static_cast<unsigned char>(esquema[fin])) || esquema[fin] == '_'))
+            ++fin;
+        tablas.emplace_back(std::string(esquema.substr(inicio, fin - inicio)));
+    }
+    return tablas;
+}
+
+CString CBaseDatos::MarcaCambios() {
+    if (servidor_)
+        return servidor_->MarcaCambios();
+    // The engine's counter starts again on every connection: the connection is part of the mark.
+    return CString::Formatted("%u:", conexion_) + Valor("PRAGMA data_version");
 }
 
 // ----- settings ---------------------------------------------------------------------------------
